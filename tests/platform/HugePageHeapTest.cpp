@@ -8,45 +8,19 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/platform/HugePageMapping.h"
+
 namespace {
-
-std::string KernelMode() {
-    std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The THPeligible flag of the mapping that holds Address, or -1 when no
-// mapping holds it.
-int HugePageEligible(const void* address) {
-    const auto at = reinterpret_cast<std::uintptr_t>(address);
-    std::ifstream in("/proc/self/smaps");
-    std::string line;
-    bool inside = false, found = false;
-    while (std::getline(in, line)) {
-        unsigned long lo = 0, hi = 0;
-        // A mapping's first line starts "lo-hi perms ..."; its fields are
-        // "Name:   value".
-        if (std::sscanf(line.c_str(), "%lx-%lx ", &lo, &hi) == 2 && line.find(':') > 12) {
-            inside = lo <= at && at < hi;
-            found = found || inside;
-        } else if (inside && line.rfind("THPeligible:", 0) == 0) {
-            return std::stoi(line.substr(12));
-        }
-    }
-    return found ? 0 : -1;
-}
 
 // Why the marks cannot be seen here, or nothing when they can.
 std::string WhyMarksDoNotShow() {
 #if !defined(CQ_HUGE_PAGE_HEAP)
     return "built without the huge-page heap (a sanitizer build)";
 #endif
-    if (KernelMode().find("[madvise]") == std::string::npos)
+    if (HugePageKernelMode().find("[madvise]") == std::string::npos)
         return "the kernel's huge pages are not in madvise mode";
     return {};
 }
