@@ -26,7 +26,6 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -94,23 +93,47 @@ class TLargestFiles {
         std::uint32_t Folder;
         std::string Name;  // raw
     };
-    // The list itself, of one thread or shared.
+    // A kept file's place in the heap: its size and where the rest lies.
+    struct Kept {
+        std::int64_t Size;
+        std::uint32_t Slot;
+    };
+    // The list itself, of one thread or shared. The smallest size kept is
+    // on top of a binary heap of small entries; the files themselves lie in
+    // slots, and a slot given up is refilled by a later file, name buffer
+    // and all. A file that makes the list so costs no allocation once the
+    // list is full, where a tree of sizes cost three and a rebalancing: a
+    // drive of thousands of types, each with few files, offers nearly every
+    // file to its type's list.
     struct Core {
         Core(std::size_t capacity, std::size_t tied) : Capacity(capacity), Tied(tied) {}
         std::size_t Capacity;
         std::size_t Tied;
-        std::size_t Count = 0;
         std::int64_t Floor = -1;
-        std::map<std::int64_t, std::vector<Pending>> Groups;  // by size, smallest first
+        std::vector<Kept> Heap;
+        std::size_t TopCount = 0;  // the files of the smallest size kept
+        std::vector<Pending> Slots;
+        std::vector<std::uint32_t> FreeSlots;
 
         bool Wants(std::int64_t size) const {
-            return size > Floor && (Count < Capacity || size >= Groups.begin()->first);
+            return size > Floor && (Heap.size() < Capacity || size >= Heap.front().Size);
         }
         // The smallest size Wants takes.
         std::int64_t Least() const;
-        void Add(std::int64_t size, Pending file);
+        void Add(std::int64_t size, std::int64_t allocated, std::int64_t mtime,
+                 std::uint32_t folder, std::string_view rawName);
         void Prune();
         void Merge(Core&& other);
+
+      private:
+        // A slot for one more file, its old name's buffer kept.
+        Pending& TakeSlot(std::int64_t size);
+        void DropSmallest();
+        // The files of size at node i and below it in the heap.
+        std::size_t CountFrom(std::size_t i, std::int64_t size) const;
+        // The order of std::push_heap and std::pop_heap that keeps the
+        // smallest size on top.
+        static bool LaterOut(const Kept& a, const Kept& b) { return a.Size > b.Size; }
     };
     struct Shared {
         explicit Shared(Core core) : List(std::move(core)) {}
