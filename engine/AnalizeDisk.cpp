@@ -115,7 +115,11 @@ void TAnalizeDisk::Walk() {
     }
 
     TFolderTree tree;
+    s.WhileSinkFinishes = [this, &tree] { MakeLists(tree); };
     WalkFolders(s, tree, abort_);
+}
+
+void TAnalizeDisk::MakeLists(TFolderTree& tree) {
     // With one filter part every path is unique, so the sorted order is the
     // only one and can be read off the tree; otherwise the lists are made in
     // walk order and sorted as they stand.
@@ -133,6 +137,9 @@ void TAnalizeDisk::Walk() {
         percents_.clear();
         diskSizes_.clear();
     }
+    // A walk on several threads leaves the order to be worked out.
+    if (tree.WalkOrder.empty())
+        tree.WalkOrder = tree.BreadthFirstOrder();
     tree.EmitInOrder(tree.WalkOrder, dirs_, dirSizes_, percents_, &diskSizes_);
 }
 

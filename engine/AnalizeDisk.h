@@ -29,6 +29,7 @@ enum TAttrOption { ffReadOnly, ffHidden, ffSysFile, ffVolumeID, ffDirectory };
 using TAttrOptions = std::set<TAttrOption>;
 
 class TAnalizeDisk;
+class TFolderTree;
 struct TDirIndex;
 using TNotifyEvent = std::function<void(TAnalizeDisk* sender)>;
 // NewPath ends in a backslash; setting Abort ends the walk.
@@ -120,6 +121,9 @@ class TAnalizeDisk {
 
   private:
     void Walk();
+    // The lists from the walk's tree; on the walking thread while a second
+    // one finishes the collectors.
+    void MakeLists(TFolderTree& tree);
     void SortAndIndex();
     void WidenRootKey(TDirIndex& index) const;
     void Aggregate(TDirIndex& index);

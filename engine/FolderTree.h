@@ -71,6 +71,8 @@ class TFolderTree {
     std::string Names;
     std::vector<std::int64_t> Own;      // Nodes.size() * Parts
     std::vector<std::int64_t> OwnDisk;  // allocated bytes, laid out as Own
+    // The order a sequential walk listed the nodes in; a walk on several
+    // threads leaves it empty (BreadthFirstOrder gives it).
     std::vector<std::uint32_t> WalkOrder;
 
   private:

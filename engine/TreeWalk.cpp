@@ -8,9 +8,12 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "engine/ExcludeWalk.h"
@@ -351,7 +354,6 @@ class ParallelWalk {
         helpers_ = nullptr;
         if (failure_)
             std::rethrow_exception(failure_);
-        tree_.WalkOrder = tree_.BreadthFirstOrder();
     }
 
     // Every thread's sink merged into one; none without MakeSink.
@@ -557,26 +559,60 @@ class ParallelWalk {
 
 }  // namespace
 
+namespace {
+
+// Runs both at once, first on a second thread; waits for both, and throws
+// the first one's exception, else the second one's. Where no thread can be
+// started, one after the other.
+void BothAtOnce(const std::function<void()>& first, const std::function<void()>& second) {
+    std::future<void> aside;
+    try {
+        aside = std::async(std::launch::async, first);
+    } catch (const std::system_error&) {
+        first();
+        second();
+        return;
+    }
+    try {
+        second();
+    } catch (...) {
+        aside.wait();
+        throw;
+    }
+    aside.get();
+}
+
+}  // namespace
+
 void WalkFolders(const TWalkSettings& settings, TFolderTree& tree, bool& abort) {
     tree.Reset(WalkRootText(settings.Directory), static_cast<int>(settings.Patterns.size()));
     TLinkTable links;
     std::unique_ptr<TFileSink> sink;
+    std::optional<ParallelWalk> walk;
     const bool parallel =
         settings.Threads > 1 && settings.Recurse && !settings.OnNewPath && !settings.Sorted;
     if (parallel) {
-        ParallelWalk walk(settings, tree, links);
-        walk.Run();
-        sink = walk.MergedSink();
+        walk.emplace(settings, tree, links);
+        walk->Run();
     } else {
         if (settings.MakeSink)
             sink = settings.MakeSink();
         SequentialWalk(settings, tree, links, sink.get(), abort).Run();
     }
-    if (!sink)
-        return;
-    // Every file with several links, now that it is known where it counts.
-    links.Deliver(*sink);
-    sink->Finish(tree);
-    if (settings.MergedSink != nullptr)
+    // The threads' sinks merged, every file with several links delivered
+    // now that it is known where it counts, and the result finished.
+    auto finishSink = [&] {
+        if (walk)
+            sink = walk->MergedSink();
+        if (!sink)
+            return;
+        links.Deliver(*sink);
+        sink->Finish(tree);
+    };
+    if (settings.WhileSinkFinishes)
+        BothAtOnce(finishSink, settings.WhileSinkFinishes);
+    else
+        finishSink();
+    if (sink && settings.MergedSink != nullptr)
         *settings.MergedSink = std::move(sink);
 }

@@ -47,6 +47,11 @@ struct TWalkSettings {
     // *MergedSink.
     TFileSinkMaker MakeSink;
     std::unique_ptr<TFileSink>* MergedSink = nullptr;
+    // Optional: run on the calling thread once the tree is whole, while a
+    // second thread merges and finishes the sink. The two only read the
+    // tree (it may set the tree's WalkOrder), so the lists made from it
+    // need not wait for the collectors.
+    std::function<void()> WhileSinkFinishes;
     // Optional exclude rules: an item they exclude is neither counted nor
     // entered (see ExcludeRules.h); the root itself is always walked.
     const TExcludeRules* Exclude = nullptr;
