@@ -38,7 +38,9 @@ class TDiscoverCollector {
         TLargestFiles* typed = types_.Add(rawName, size, allocated);
         if (!named)
             return;
-        if (typed != nullptr && typed->Wants(size))
+        // The table has compared the size with the list's bar, and the list
+        // compares again.
+        if (typed != nullptr)
             typed->Add(size, allocated, mtime, folder, rawName);
         if (largest_.Wants(size))
             largest_.Add(size, allocated, mtime, folder, rawName);

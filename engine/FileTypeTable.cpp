@@ -30,7 +30,36 @@ TFileTypeTable& TFileTypeTable::operator=(const TFileTypeTable& other) {
     marks_ = other.marks_;
     index_.clear();
     indexed_ = 0;
+    // The copy has no index: the counts other's slots hold go into its
+    // entries.
+    for (const auto& [entry, slot] : other.Unsettled())
+        AddCounts(types_.at(entry->Total.Ext).Total, *slot);
     return *this;
+}
+
+void TFileTypeTable::AddCounts(TTypeTotal& total, const IndexSlot& slot) {
+    total.Files += slot.Files;
+    total.Bytes = TTypeTotal::Sum(total.Bytes, slot.Bytes);
+    total.Allocated = TTypeTotal::Sum(total.Allocated, slot.Allocated);
+}
+
+void TFileTypeTable::Settle() {
+    for (IndexSlot& slot : index_) {
+        if (slot.Total == nullptr)
+            continue;
+        AddCounts(slot.Total->Total, slot);
+        slot.Files = 0;
+        slot.Bytes = slot.Allocated = 0;
+    }
+}
+
+std::unordered_map<const TFileTypeTable::Entry*, const TFileTypeTable::IndexSlot*>
+TFileTypeTable::Unsettled() const {
+    std::unordered_map<const Entry*, const IndexSlot*> slots;
+    for (const IndexSlot& slot : index_)
+        if (slot.Total != nullptr && slot.Files != 0)
+            slots.emplace(slot.Total, &slot);
+    return slots;
 }
 
 namespace {
@@ -136,7 +165,7 @@ void TFileTypeTable::Index(std::uint64_t low, std::uint64_t high, Entry* total) 
             if (slot.Total != nullptr)
                 Probe(slot.Low, slot.High) = slot;
     }
-    Probe(low, high) = {low, high, total};
+    Probe(low, high) = {low, high, total, 0, 0, 0, total->Files.SharedLeast()};
     ++indexed_;
 }
 
@@ -177,9 +206,14 @@ TLargestFiles* TFileTypeTable::Add(std::string_view rawName, std::int64_t bytes,
     if (packed && !index_.empty()) {
         // Entries never move (types_ keeps its nodes), so the index's
         // pointers stay good while the table grows.
-        if (Entry* entry = Probe(low, high).Total) {
-            entry->Total.Add(bytes, allocated);
-            return &entry->Files;
+        IndexSlot& slot = Probe(low, high);
+        if (slot.Total != nullptr) {
+            ++slot.Files;
+            slot.Bytes = TTypeTotal::Sum(slot.Bytes, bytes);
+            slot.Allocated = TTypeTotal::Sum(slot.Allocated, allocated);
+            if (slot.Least != nullptr && bytes < slot.Least->load(std::memory_order_relaxed))
+                return nullptr;
+            return &slot.Total->Files;
         }
     }
     const std::string_view ext =
@@ -215,6 +249,8 @@ void TFileTypeTable::Join(TFileTypeTable& first) {
 }
 
 void TFileTypeTable::Merge(TFileTypeTable&& other) {
+    Settle();
+    other.Settle();
     none_.Add(other.none_);
     turnedAway_.Add(other.turnedAway_);
     for (std::size_t i = 0; i < marks_.size(); ++i)
@@ -237,13 +273,22 @@ TFileTypes TFileTypeTable::Finish(std::size_t kept) const {
     TFileTypes out;
     out.NoExtension = none_;
     out.Other = turnedAway_;
+    // Each type's counts, with those its slot holds.
+    const auto unsettled = Unsettled();
+    std::vector<TTypeTotal> totals;
+    totals.reserve(types_.size());
     std::vector<const TTypeTotal*> exact;
     exact.reserve(types_.size());
     for (const auto& [ext, entry] : types_) {
-        if (Marked(std::hash<std::string>{}(ext)))
-            out.Other.Add(entry.Total);
-        else
-            exact.push_back(&entry.Total);
+        TTypeTotal total = entry.Total;
+        if (const auto slot = unsettled.find(&entry); slot != unsettled.end())
+            AddCounts(total, *slot->second);
+        if (Marked(std::hash<std::string>{}(ext))) {
+            out.Other.Add(total);
+        } else {
+            totals.push_back(std::move(total));
+            exact.push_back(&totals.back());
+        }
     }
     std::sort(exact.begin(), exact.end(), [](const TTypeTotal* a, const TTypeTotal* b) {
         return a->Bytes != b->Bytes ? a->Bytes > b->Bytes : a->Ext < b->Ext;

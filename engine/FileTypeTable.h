@@ -27,6 +27,7 @@
 // The tables of one walk's threads (Join) share each type's list, as the
 // threads share the list of the largest files (see LargestFiles.h): a
 // type's list is filled once, not once per thread.
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -102,8 +103,9 @@ class TFileTypeTable {
     TFileTypeTable& operator=(TFileTypeTable&&) = default;
 
     // Counts a file; returns its type's list of largest files, which the
-    // caller offers the file to, or null when the file has no extension or
-    // its type was turned away.
+    // caller offers the file to, or null when the file has no extension, its
+    // type was turned away or the type's shared list takes no file this
+    // small (see TLargestFiles::Wants; the list checks again).
     TLargestFiles* Add(std::string_view rawName, std::int64_t bytes, std::int64_t allocated);
     // Whether a file of this name and size could make its type's list of
     // largest files now (a type not yet held could get one).
@@ -131,9 +133,17 @@ class TFileTypeTable {
         TTypeTotal Total;
         TLargestFiles Files{kTypeFiles, kTypeFiles};
     };
+    // A file of an indexed type touches its slot alone: the slot counts it
+    // (Settle adds the counts into the entry) and holds the bar of the
+    // type's shared list, where the entry, its list and the list's shared
+    // part lie in three other places in memory, and a drive of thousands
+    // of types misses the cache for each.
     struct IndexSlot {
         std::uint64_t Low = 0, High = 0;
         Entry* Total = nullptr;  // null: free
+        std::uint64_t Files = 0;
+        std::int64_t Bytes = 0, Allocated = 0;
+        const std::atomic<std::int64_t>* Least = nullptr;  // null: the list is not shared
     };
     static constexpr std::size_t kPackedBytes = 16;
     // How a name's type is looked up.
@@ -152,6 +162,11 @@ class TFileTypeTable {
     void Index(std::uint64_t low, std::uint64_t high, Entry* total);
     // The slow way: by name in types_, adding or turning away.
     Entry* Find(std::string_view ext, std::int64_t bytes, std::int64_t allocated);
+    // The counts the slots hold, added into the entries.
+    void Settle();
+    static void AddCounts(TTypeTotal& total, const IndexSlot& slot);
+    // Each entry's counts still in a slot, for a table that cannot settle.
+    std::unordered_map<const Entry*, const IndexSlot*> Unsettled() const;
 
     static constexpr std::size_t kMarkBits = 1 << 16;
     void Mark(std::size_t hash) { marks_[(hash % kMarkBits) / 64] |= 1ull << (hash % 64); }

@@ -78,6 +78,11 @@ class TLargestFiles {
     // Shares first's list (another walking thread's list of the same walk);
     // called before any file arrives.
     void Join(TLargestFiles& first);
+    // The smallest size a shared list takes (what Wants compares with), for
+    // a caller that keeps it at hand; null while the list is not shared.
+    const std::atomic<std::int64_t>* SharedLeast() const {
+        return shared_ ? &shared_->Least : nullptr;
+    }
     void Add(std::int64_t size, std::int64_t allocated, std::int64_t mtime, std::uint32_t folder,
              std::string_view rawName);
     // Takes in another walking thread's files (none when it shares this
