@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <new>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -173,6 +174,62 @@ TEST_F(HelperFailure, AWalkingThreadsExceptionIsThrownToTheWalksCaller) {
         TFolderTree tree;
         bool abort = false;
         EXPECT_THROW(WalkFolders(s, tree, abort), std::bad_alloc) << callerFails;
+    }
+}
+
+// A sink whose finishing fails or takes a while, after the walk.
+class TSlowFinishSink : public TFileSink {
+  public:
+    TSlowFinishSink(bool fails, std::atomic<bool>& finished) : fails_(fails), finished_(finished) {}
+    void File(const TWalkFile&) override {}
+    void Merge(TFileSink&) override {}
+    void Finish(const TFolderTree& tree) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        (void)tree.PathOf(static_cast<std::uint32_t>(tree.Nodes.size() - 1));
+        finished_ = true;
+        if (fails_)
+            throw std::bad_alloc();
+    }
+
+  private:
+    bool fails_;
+    std::atomic<bool>& finished_;
+};
+
+// The collectors are finished on a second thread while the caller's lists
+// are made from the same tree: whichever of the two fails, the walk returns
+// only once both have ended (the tree is the caller's, and goes with it),
+// and throws the failure to its caller.
+TEST_F(HelperFailure, TheCollectorsAndTheListsEndBeforeEitherFailureLeavesTheWalk) {
+    const TScopedDriveTable table(TDriveTable({TDrive{'T', dir.Path()}}));
+    for (const bool sinkFails : {false, true}) {
+        for (const int threads : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << sinkFails << " " << threads);
+            std::atomic<bool> finished{false}, listed{false};
+            TWalkSettings s;
+            s.Directory = "T:\\";
+            s.Patterns = {"*"};
+            s.Mask = 0xFFFFFFFFu;
+            s.Recurse = true;
+            s.Threads = threads;
+            s.MakeSink = [&] { return std::make_unique<TSlowFinishSink>(sinkFails, finished); };
+            std::unique_ptr<TFileSink> merged;
+            s.MergedSink = &merged;
+            s.WhileSinkFinishes = [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(sinkFails ? 100 : 0));
+                listed = true;
+                if (!sinkFails)
+                    throw std::length_error("lists");
+            };
+            TFolderTree tree;
+            bool abort = false;
+            if (sinkFails)
+                EXPECT_THROW(WalkFolders(s, tree, abort), std::bad_alloc);
+            else
+                EXPECT_THROW(WalkFolders(s, tree, abort), std::length_error);
+            EXPECT_TRUE(finished);
+            EXPECT_TRUE(listed);
+        }
     }
 }
 
